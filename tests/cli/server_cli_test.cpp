@@ -3,6 +3,7 @@
 // depot there too, a backup writes table files, and a server that cannot be reached
 // ends the run without tables of its own standing in.
 #include "sample/sample_data.h"
+#include "settings/settings_store.h"
 #include "store/catalogue.h"
 #include "store/schema.h"
 #include "support/test_server.h"
@@ -10,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,7 +79,7 @@ TEST_F(ServerCli, TheJobsAnswerAsOnTheTableFiles) {
         {"sell", "Albrecht Maschinen AG", "--shares", "400", "--price", "120", "--date", "11.02.2026"},
         {"split", "Nordlicht Software AG", "--ratio", "2", "--end", "01.03.2026"},
         {"lots", "--all"},
-        {"import-text", "Beispielkurse.txt"},
+        {"import-text", "HOME/Beispielkurse.txt"},
         {"read"},
         {"overview", "Albrecht Maschinen AG"},
         {"depot"},
@@ -85,24 +89,45 @@ TEST_F(ServerCli, TheJobsAnswerAsOnTheTableFiles) {
         {"security-add", "Neue Test AG", "--wkn", "123456"},
         {"news-add", "Kursrutsch", "--security", "Neue Test AG"},
         {"limit-scan"},
-        {"price-table"},
-        {"chart", "Albrecht Maschinen AG", "--out", "kurs.png"},
+        {"payment", "--amount", "1000", "--date", "02.01.2026", "--text", "Einzahlung"},
+        {"dividend", "Albrecht Maschinen AG", "--shares", "6", "--per-share", "1.5", "--date", "15.03.2026"},
+        {"reinvest", "Nordlicht Software AG", "--amount", "100", "--price", "25", "--date", "20.03.2026"},
+        {"enter", "Albrecht Maschinen AG", "--price", "131.5", "--date", "14.12.2026"},
+        {"currency-add", "USD", "US-Dollar", "0.9", "--divide"},
+        {"limit", "Albrecht Maschinen AG", "--upper", "200", "--lower", "50"},
+        {"limit-scan", "--answer", "alle", "--stop-loss"},
+        {"favourite", "Nordlicht Software AG", "--on"},
+        {"watch", "1", "--toggle", "Albrecht Maschinen AG"},
+        {"classes", "gruppen", "--add", "Neue Gruppe"},
+        {"news"},
+        {"export-security", "Albrecht Maschinen AG", "HOME/albrecht.csv", "--format", "csv"},
+        {"import-security", "Neue Test AG", "HOME/albrecht.csv"},
+        {"export", "--from", "01.12.2026", "--file", "HOME/export.txt"},
+        {"cash-rebuild", "--yes"},
+        {"performance"},
+        {"bookings-text"},
+        {"missing"},
+        {"movers", "--days", "30"},
+        {"returns", "--year", "2026"},
+        {"security-delete", "Neue Test AG", "--yes"},
+        {"depot"},
+        {"gains", "--all"},
+        {"price-table", "--from", "01.12.2026", "--to", "14.12.2026", "HOME/Uebersicht.txt"},
+        {"chart", "Albrecht Maschinen AG", "--out", "HOME/kurs.png"},
         {"backup"},
     };
     ASSERT_TRUE(QFile::exists(files + "Beispielkurse.txt") && QFile::exists(served + "Beispielkurse.txt"));
     for (QStringList job : jobs) {
+        // A file of the job lies in each installation's own folder.
         QStringList inFiles = job, onTheServer = job;
-        if (job.first() == "import-text") {
-            inFiles[1] = files + job[1];
-            onTheServer[1] = served + job[1];
-        }
-        if (job.first() == "chart") {
-            inFiles.last() = files + job.last();
-            onTheServer.last() = served + job.last();
-        }
+        inFiles.replaceInStrings(QRegularExpression("^HOME/"), files);
+        onTheServer.replaceInStrings(QRegularExpression("^HOME/"), served);
         const auto a = cli(files, inFiles);
         const auto b = onServer(onTheServer);
         EXPECT_EQ(a.exitCode, b.exitCode) << job.join(' ').toStdString() << "\n" << b.err.toStdString();
+        // Each job does its work; only the sale of more than there is is refused, and
+        // read finds no price file.
+        if (!job.contains("400") && job.first() != "read") EXPECT_EQ(b.exitCode, 0) << job.join(' ').toStdString() << "\n" << b.err.toStdString();
         EXPECT_EQ(normalised(a.out, files).toStdString(), normalised(b.out, served).toStdString()) << job.join(' ').toStdString();
     }
     // The backup of the server's tables is table files, as from the files: the same rows.
@@ -126,12 +151,20 @@ TEST_F(ServerCli, TheJobsAnswerAsOnTheTableFiles) {
     EXPECT_GT(a.size(), 1000);
     EXPECT_EQ(a.readAll(), b.readAll());
 
+    // The same exports from the same tables.
+    for (const char* written : {"albrecht.csv", "export.txt", "Uebersicht.txt"}) {
+        QFile x(files + written), y(served + written);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly)) << written;
+        EXPECT_GT(x.size(), 50) << written;
+        EXPECT_EQ(x.readAll(), y.readAll()) << written;
+    }
+
     // The local files moved away were never touched.
     EXPECT_FALSE(QFile::exists(served + "Daten/Aktien.db"));
 
     auto check = onServer({"check"});
     EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
-    EXPECT_TRUE(check.out.contains(QRegularExpression("Prüfung Firma\\.db: in Ordnung \\(31 Zeilen\\)"))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(QRegularExpression("Prüfung Firma\\.db: in Ordnung \\(3\\d Zeilen\\)"))) << check.out.toStdString();
     EXPECT_TRUE(check.out.contains("Prüfung Transaktionen.db: in Ordnung")) << check.out.toStdString();
 }
 
@@ -234,4 +267,84 @@ TEST_F(ServerCli, ASaleIsBookedInTheLinkedDepotOnTheServerToo) {
     EXPECT_TRUE(sold.out.contains("Auch gebucht in: depot_familie.Transaktionen")) << sold.out.toStdString();
     auto theirs = onServer({"--depot", familie, "--json", "lots", "Albrecht Maschinen AG", "--all"});
     EXPECT_TRUE(theirs.out.contains("\"saleDate\":\"10.02.2026\"")) << theirs.out.toStdString();
+}
+
+// A split and a sale of the same security at once, from two computers: whichever
+// comes first, the other books on what it left, and both succeed.
+TEST_F(ServerCli, ASplitAndASaleAtOnceBothCount) {
+    for (int round = 0; round < 10; ++round) {
+        const QString firma = QString::number(2 + round);
+        ASSERT_EQ(onServer({"buy", firma, "--shares", "10", "--price", "100", "--date", "05.01.2026"}).exitCode, 0);
+        const QStringList common{"--home", served, "--settings", served + "Quintara.conf", "--today", "15.12.2026", "--database", server.uri()};
+        QProcess split, sale;
+        for (QProcess* p : {&split, &sale}) p->setStandardInputFile(QProcess::nullDevice());
+        split.start(QUINTARA_CLI, common + QStringList{"split", firma, "--ratio", "2", "--end", "01.03.2026"});
+        sale.start(QUINTARA_CLI, common + QStringList{"sell", firma, "--shares", "4", "--price", "120", "--date", "10.02.2026"});
+        for (QProcess* p : {&split, &sale}) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        // The sale first: 6 left, split to 12. The split first: 20, less 4.
+        auto lots = onServer({"--json", "lots", firma});
+        ASSERT_EQ(lots.exitCode, 0) << lots.err.toStdString();
+        double open = 0;
+        for (const QJsonValue& lot : QJsonDocument::fromJson(lots.out.toUtf8()).object().value("lots").toArray())
+            if (lot.toObject().value("buyDate").toString() == "05.01.2026") open += lot.toObject().value("shares").toDouble();
+        EXPECT_TRUE(open == 12 || open == 16) << "round " << round << ": " << lots.out.toStdString();
+    }
+}
+
+// The setting Datenbank, set from the command line: a server that does not answer
+// is only kept with --no-check, a password never; the files are the default again
+// after --clear. Needs no server.
+TEST(DatabaseSetting, IsCheckedBeforeItIsKept) {
+    QTemporaryDir tmp;
+    const QString home = slash(tmp.path());
+    const auto cli = [&](const QStringList& args) {
+        return qtest::runCli(QStringList{"--home", home, "--settings", home + "Quintara.conf"} + args);
+    };
+    const auto stored = [&] {
+        SettingsStore settings;
+        EXPECT_TRUE(settings.load(home + "Quintara.conf").isOk());
+        auto v = settings.readText(SettingsStore::kMainKey, "Datenbank");
+        return v ? *v : QString();
+    };
+    auto shown = cli({"database"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains("Datenbank: die Tabellendateien")) << shown.out.toStdString();
+
+    const QString away = qtest::unreachableServerUri();
+    auto refused = cli({"database", away});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("nicht erreichbar")) << refused.err.toStdString();
+    EXPECT_EQ(stored(), "");
+
+    auto secret = cli({"database", "postgresql://quintara:geheim@127.0.0.1/quintara", "--no-check"});
+    EXPECT_NE(secret.exitCode, 0);
+    EXPECT_TRUE(secret.err.contains("~/.pgpass")) << secret.err.toStdString();
+    EXPECT_EQ(stored(), "");
+
+    auto kept = cli({"database", away, "--no-check"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(stored(), away);
+    // The start now goes to that server and stops there, without tables of its own.
+    auto start = cli({"start"});
+    EXPECT_NE(start.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(home + "Daten/Firma.db") || QFile::exists(home + "Firma.db"));
+
+    auto cleared = cli({"database", "--clear"});
+    EXPECT_EQ(cleared.exitCode, 0) << cleared.err.toStdString();
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(cli({"start"}).exitCode, 0);
+}
+
+// Set once, the server holds the tables of every later run without --database.
+TEST_F(ServerCli, TheSettingPointsEveryRunAtTheServer) {
+    auto set = cli(served, {"database", server.uri()});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_TRUE(set.out.contains("erreichbar")) << set.out.toStdString();
+    auto depot = cli(served, {"depot"});
+    EXPECT_EQ(depot.exitCode, 0) << depot.err.toStdString();
+    EXPECT_EQ(normalised(depot.out, served).toStdString(), normalised(cli(files, {"depot"}).out, files).toStdString());
+    EXPECT_FALSE(QFile::exists(served + "Daten/Firma.db"));
 }

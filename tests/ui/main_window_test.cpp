@@ -4,10 +4,12 @@
 #include "store/firma_hooks.h"
 #include "ui/commands/backup_commands.h"
 #include "ui/commands/data_directory_command.h"
+#include "ui/commands/database_command.h"
 #include "ui/commands/security_commands.h"
 #include "ui/commands/unavailable.h"
 #include "ui/commands/view_commands.h"
 #include "ui/dialogs/data_directory_dialog.h"
+#include "ui/dialogs/database_dialog.h"
 #include "ui/dialogs/intraday_trend.h"
 #include "ui/dialogs/sicherung_wahl.h"
 #include "ui/dialogs/wertwahl_form.h"
@@ -15,6 +17,7 @@
 #include "ui/main_window.h"
 #include "ui/record_model.h"
 #include "ui/securities_model.h"
+#include "support/test_server.h"
 #include "ui_test_support.h"
 #include "exchange/paradox_writer.h"
 
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSplitter>
@@ -391,4 +395,48 @@ TEST_F(MainWindow, NumberColumnsKeepEveryDigitAfterARestartWithStoredWidths) {
     }
     uitest::screenshot(*w2, "grids_after_restart");
     w2->close();
+}
+
+// "Datenbankserver …" keeps a connection only when it is sound: a password is
+// refused, a server that does not answer only when the user insists; the check
+// button says what it found.
+TEST_F(MainWindow, DatabaseServerSettingIsCheckedBeforeItIsKept) {
+    ScriptedInteraction ui;
+    auto w = start(ui);
+    ASSERT_TRUE(w->menu().action(QStringLiteral("Daten&bankserver …")));
+    const auto enter = [&](const QString& uri, bool tryFirst) {
+        uitest::onNextModal([&, uri, tryFirst](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Einstellung Datenbank");
+            auto& dialog = static_cast<DatabaseDialog&>(d);
+            dialog.uriEdit()->setText(uri);
+            if (tryFirst) {
+                dialog.check();
+                EXPECT_TRUE(dialog.checkResult().contains("nicht erreichbar")) << dialog.checkResult().toStdString();
+                uitest::screenshot(d, "database_dialog");
+            }
+            d.accept();
+        });
+        w->menu().database().run();
+    };
+    const auto stored = [&] {
+        auto v = savedSettings().readText(kMain, "Datenbank");
+        return v ? *v : QString();
+    };
+
+    const qsizetype told = ui.messages.size(), asked = ui.questions.size();
+    enter("postgresql://quintara:geheim@127.0.0.1/quintara", false);
+    ASSERT_EQ(ui.messages.size(), told + 1);
+    EXPECT_TRUE(ui.messages.last().contains("~/.pgpass"));
+    EXPECT_EQ(stored(), "");
+
+    const QString away = qtest::unreachableServerUri();
+    ui.answers = {Answer::No};
+    enter(away, true);
+    EXPECT_EQ(ui.questions.size(), asked + 1);
+    EXPECT_EQ(stored(), "");
+
+    ui.answers = {Answer::Yes};
+    enter(away, false);
+    EXPECT_EQ(stored(), away);
+    EXPECT_TRUE(ui.messages.last().contains("nächsten Programmstart")) << ui.messages.last().toStdString();
 }
